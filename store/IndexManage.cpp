@@ -1,0 +1,137 @@
+#include "store/IndexManage.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <boost/make_shared.hpp>
+#include <string_view>
+
+#include "host/Text.h"
+#include "store/DataSetFiles.h"
+#include "store/SafeWrite.h"
+
+namespace se {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr const char* kDirectorySuffix = "_Kelp";
+constexpr const char* kLineEnd = "\r\n";
+
+// These would lead out of the data directory, cut a path short or split a line of the catalogue.
+constexpr std::string_view kForbiddenInNames = "/\\\0\r\n"sv;
+
+// Moves a data set's files and gives it its new name, or leaves both directories as they were.
+bool moveFiles(const std::string& from, const std::string& to, const std::string& newName) {
+    IndexStorage set(from);
+    // Writing over a "config" that could not be read would throw away what it says.
+    const bool rewrite = isAbsent(configPath(from)) || set.loadConfig() == IndexStorage::kOk;
+    set.setDataPath(to);
+    set.setVarName(newName);
+
+    FileTransaction transaction;
+    // Stray values at the destination must never stand beside this data set's lists.
+    if (!transaction.remove(valuePath(to)) || !transaction.remove(configPath(to))) return false;
+    for (const std::string& file : set.fileList()) {
+        if (!transaction.move(joinPath(from, file), joinPath(to, file))) return false;
+    }
+    if (rewrite && set.saveConfig() != IndexStorage::kOk) return false;
+    transaction.commit();
+    return true;
+}
+
+void removeDirectory(const std::string& directory) {
+    IndexStorage(directory).remove();
+    removePath(directory);
+}
+
+}  // namespace
+
+void IndexManage::init(const std::string& dir) {
+    dataDir = dir;
+    createDirectories(dataDir);
+}
+
+int IndexManage::load() {
+    std::optional<std::string> text = readFile(joinPath(dataDir, generalFile));
+    if (!text) return kFailed;
+    boost::replace_all(*text, kLineEnd, "\n");
+    std::vector<std::string> lines;
+    boost::split(lines, *text, boost::is_any_of("\n"));
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        const std::string name = utils::toUpper(line);
+        if (createDirectories(directoryOf(name)) != kChangeFailed) dataTable.insert(name);
+    }
+    return static_cast<int>(dataTable.size());
+}
+
+int IndexManage::reLoad() {
+    dataTable.clear();
+    return load();
+}
+
+int IndexManage::save() {
+    std::string text;
+    for (const std::string& name : dataTable) text += name + kLineEnd;
+    return replaceFile(joinPath(dataDir, generalFile), textContent(text)) ? kOk : kFailed;
+}
+
+std::pair<boost::shared_ptr<IndexStorage>, int> IndexManage::createData(const std::string& name) {
+    const std::string upperName = utils::toUpper(name);
+    createDirectories(directoryOf(upperName));
+    const boost::shared_ptr<IndexStorage> set = getData(name);
+    if (!set) return {nullptr, kFailed};
+    return {set, dataTable.insert(upperName).second ? kAdded : kAlreadyThere};
+}
+
+boost::shared_ptr<IndexStorage> IndexManage::getData(const std::string& name) const {
+    const std::string directory = directoryOf(utils::toUpper(name));
+    return isDirectory(directory) ? boost::make_shared<IndexStorage>(directory) : nullptr;
+}
+
+bool IndexManage::isDataExist(const std::string& name) const {
+    return dataTable.count(utils::toUpper(name)) != 0;
+}
+
+int IndexManage::removeData(const std::string& name) {
+    const std::string directory = directoryOf(utils::toUpper(name));
+    if (directory.empty() || forgetData(name) == kNotThere) return kNotThere;
+    removeDirectory(directory);
+    return kRemoved;
+}
+
+int IndexManage::forgetData(const std::string& name) {
+    return dataTable.erase(utils::toUpper(name)) != 0 ? kRemoved : kNotThere;
+}
+
+int IndexManage::renameData(const std::string& from, const std::string& to) {
+    if (dataDir.empty()) return kUnknownName;
+    const std::string oldName = utils::toUpper(from);
+    std::string newName = utils::toUpper(to);
+    if (oldName == newName) return kOk;
+    if (!isDataExist(from)) return kUnknownName;
+    if (isDataExist(to)) return kNameTaken;
+
+    const std::string oldDirectory = directoryOf(oldName);
+    const std::string newDirectory = directoryOf(newName);
+    const bool created = createDirectories(newDirectory) == kChanged;
+    if (!isDirectory(newDirectory) || !moveFiles(oldDirectory, newDirectory, newName)) {
+        if (created) removePath(newDirectory);
+        return kNotMoved;
+    }
+    // Reusing the entry needs no memory, so moved files cannot end up without a name.
+    auto entry = dataTable.extract(oldName);
+    entry.value() = std::move(newName);
+    dataTable.insert(std::move(entry));
+    removeDirectory(oldDirectory);
+    return kOk;
+}
+
+// The empty path, on which every file operation fails, for a name that can have no directory.
+std::string IndexManage::directoryOf(const std::string& upperName) const {
+    if (upperName.find_first_of(kForbiddenInNames) != std::string::npos) return {};
+    return joinPath(dataDir, upperName + kDirectorySuffix);
+}
+
+}  // namespace se

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+/// All that differs between Windows and POSIX.
+namespace se::platform {
+
+/// Moves to a position counted from the start, also beyond 2 GiB.
+bool seek(std::FILE* file, std::int64_t position);
+
+/// The length of an open file; negative if it is unknown or this is no regular file.
+std::int64_t fileSize(std::FILE* file);
+
+/// Waits until what was flushed to the file is on the disk.
+bool syncFile(std::FILE* file);
+
+/// Waits until the directory's entries are on the disk, as far as the system offers that.
+void syncDirectory(const std::string& nativePath);
+
+}  // namespace se::platform
