@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "store/Positions.h"
+
 namespace se {
 namespace {
 
@@ -40,7 +42,15 @@ float valueOf(std::uint32_t key) {
 ColumnRanker::ColumnRanker(std::size_t stocks)
     : stockCount(stocks), items(stocks), spare(stocks), runOf(stocks), lastRank(stocks) {}
 
-void ColumnRanker::rank(const float* values, short* ranks, std::size_t stride) noexcept {
+void ColumnRanker::rankTime(IndexStorage::Storage& block, int t) noexcept {
+    if (!isWithin(t, block.timeCount) || stockCount == 0) return;
+    for (std::size_t k = 0; k < block.indexCount; ++k) {
+        const std::size_t column = block.offset(t, 0, k);
+        rankColumn(block.values + column, block.ranks + column, block.indexCount);
+    }
+}
+
+void ColumnRanker::rankColumn(const float* values, short* ranks, std::size_t stride) noexcept {
     if (stockCount > kMaxRankedStocks) {
         for (std::size_t s = 0; s < stockCount; ++s) ranks[s * stride] = kUnranked;
         return;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/IndexStorage.h"
+
 namespace se {
 
 /// Ranks are stored in 16 bits.
@@ -23,8 +25,9 @@ class ColumnRanker {
 public:
     explicit ColumnRanker(std::size_t stocks);
 
-    /// Stock s has its value at values[s * stride] and gets its rank at ranks[s * stride].
-    void rank(const float* values, short* ranks, std::size_t stride) noexcept;
+    /// Ranks every series of a time position, if the block has it. The block must have as many
+    /// stocks as the ranker was made for.
+    void rankTime(IndexStorage::Storage& block, int t) noexcept;
 
 private:
     struct RankItem {
@@ -32,6 +35,7 @@ private:
         std::uint32_t position;
     };
 
+    void rankColumn(const float* values, short* ranks, std::size_t stride) noexcept;
     void sortItems() noexcept;
 
     std::size_t stockCount;

@@ -51,17 +51,9 @@ void copyKept(const Storage& from, Storage& to, const Origins& times, const Orig
     }
 }
 
-void rankTime(ColumnRanker& ranker, Storage& block, int t) {
-    if (!isWithin(t, block.timeCount) || block.stockCount == 0) return;
-    for (std::size_t k = 0; k < block.indexCount; ++k) {
-        const std::size_t column = block.offset(t, 0, k);
-        ranker.rank(block.values + column, block.ranks + column, block.indexCount);
-    }
-}
-
 void rankAllTimes(Storage& block) {
     ColumnRanker ranker(block.stockCount);
-    for (int t = 0; isWithin(t, block.timeCount); ++t) rankTime(ranker, block, t);
+    for (int t = 0; isWithin(t, block.timeCount); ++t) ranker.rankTime(block, t);
 }
 
 }  // namespace
@@ -94,13 +86,13 @@ void IndexStorage::setValue(long long t, const std::map<std::string, float>& in,
     for (const auto& [key, given] : in) {
         if (float* stored = value(t, key, index)) *stored = given;
     }
-    rankTime(ranker, *storage, positionOf(timeIndex, t));
+    ranker.rankTime(*storage, positionOf(timeIndex, t));
 }
 
 void IndexStorage::resort(long long t) {
     if (!storage) return;
     ColumnRanker ranker(storage->stockCount);
-    rankTime(ranker, *storage, positionOf(timeIndex, t));
+    ranker.rankTime(*storage, positionOf(timeIndex, t));
 }
 
 void IndexStorage::resetTimeList(const std::vector<long long>& times) {
