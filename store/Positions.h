@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ template <class Map>
 int positionOf(const Map& positions, const typename Map::key_type& key) {
     const auto found = positions.find(key);
     return found == positions.end() ? kNoPosition : found->second;
+}
+
+inline std::vector<int> allPositions(std::size_t count) {
+    std::vector<int> positions(count);
+    std::iota(positions.begin(), positions.end(), 0);
+    return positions;
+}
+
+/// For each position of a new list, the position in an old one that it continues, or kNoPosition.
+using Origins = std::vector<int>;
+
+template <class Keys, class Map>
+Origins originsOf(const Keys& keys, const Map& oldPositions) {
+    Origins origins;
+    origins.reserve(keys.size());
+    for (const auto& key : keys) origins.push_back(positionOf(oldPositions, key));
+    return origins;
 }
 
 }  // namespace se

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <type_traits>
 #include <utility>
 
@@ -17,23 +16,6 @@ using Storage = IndexStorage::Storage;
 
 // A reshape builds a whole new data set and then takes it over, which must not fail halfway.
 static_assert(std::is_nothrow_move_assignable_v<IndexStorage>);
-
-// For each position along one dimension of a new block, the old position that it continues.
-using Origins = std::vector<int>;
-
-Origins unchanged(std::size_t count) {
-    Origins origins(count);
-    std::iota(origins.begin(), origins.end(), 0);
-    return origins;
-}
-
-template <class Keys, class Map>
-Origins originsOf(const Keys& keys, const Map& oldPositions) {
-    Origins origins;
-    origins.reserve(keys.size());
-    for (const auto& key : keys) origins.push_back(positionOf(oldPositions, key));
-    return origins;
-}
 
 void copyKept(const Storage& from, Storage& to, const Origins& times, const Origins& stocks,
               const Origins& series) {
@@ -100,8 +82,8 @@ void IndexStorage::resetTimeList(const std::vector<long long>& times) {
     next.setTimeList(times);
     next.createStorage();
     if (storage) {
-        copyKept(*storage, *next.storage, originsOf(times, timeIndex), unchanged(stockSize()),
-                 unchanged(indexSize()));
+        copyKept(*storage, *next.storage, originsOf(times, timeIndex), allPositions(stockSize()),
+                 allPositions(indexSize()));
     }
     *this = std::move(next);
 }
@@ -111,7 +93,7 @@ void IndexStorage::resetIndexList(const std::set<std::string>& names) {
     next.setIndexList({names.begin(), names.end()});
     next.createStorage();
     if (storage) {
-        copyKept(*storage, *next.storage, unchanged(timeSize()), unchanged(stockSize()),
+        copyKept(*storage, *next.storage, allPositions(timeSize()), allPositions(stockSize()),
                  originsOf(names, indexIndex));
         rankAllTimes(*next.storage);
     }
@@ -123,8 +105,8 @@ void IndexStorage::resetStockList(const std::set<std::string>& keys) {
     next.setStockList({{"", {keys.begin(), keys.end()}}});
     next.createStorage();
     if (storage) {
-        copyKept(*storage, *next.storage, unchanged(timeSize()), originsOf(keys, stockIndex),
-                 unchanged(indexSize()));
+        copyKept(*storage, *next.storage, allPositions(timeSize()), originsOf(keys, stockIndex),
+                 allPositions(indexSize()));
         rankAllTimes(*next.storage);
     }
     *this = std::move(next);

@@ -7,8 +7,6 @@ namespace {
 using Names = std::set<std::string>;
 using namespace std::string_literals;
 
-const std::string kCatalogue = "__General__.kavo";
-
 class Catalogue : public Sandbox {
 protected:
     Catalogue() { manage.init(root); }

@@ -2,7 +2,7 @@
 # Fails unless the library given exports each public class and nothing else.
 set -eu
 
-classes='se::IndexManage se::IndexStorage TimeCache'
+classes='se::IndexData se::IndexManage se::IndexStorage TimeCache utils::CSingletonT<se::IndexData>'
 symbols=$(nm --dynamic --defined-only --demangle "$1" | cut -d' ' -f3-)
 
 for class in $classes; do

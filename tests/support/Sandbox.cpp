@@ -129,7 +129,7 @@ bool Table::operator==(const Table& other) const {
 
 std::ostream& operator<<(std::ostream& out, const Table& table) {
     return out << testing::PrintToString(
-               std::tie(table.stocks, table.times, table.values, table.ranks));
+               std::tuple(table.stocks, table.times, table.values, table.ranks));
 }
 
 se::IndexStorage makeDataSet(const std::string& directory, const se::StockList& stocks,

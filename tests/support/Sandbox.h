@@ -21,6 +21,7 @@ using Times = std::vector<long long>;
 /// Every file below a directory with its bytes, and every directory with a "/" after its name.
 using Tree = std::map<std::string, std::string>;
 
+constexpr const char* kCatalogue = "__General__.kavo";
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
