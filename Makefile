@@ -2,14 +2,14 @@
 
 PACKAGES := g++ cmake ninja-build libgtest-dev libgmock-dev liblog4cxx-dev libboost1.81-dev \
             libboost-filesystem1.81-dev libboost-json1.81-dev libboost-thread1.81-dev
-SOURCES = $(shell find host store engine tests -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find host store engine examples tests -name '*.h' -o -name '*.cpp')
 JOBS := $(shell nproc)
 
 # $(call build,PRESET[,TARGET]) and $(call run-tests,PRESET)
 build = cmake --preset $1 --log-level=WARNING >/dev/null && cmake --build build/$1 $(if $2,--target $2)
 run-tests = ctest --test-dir build/$1 --parallel $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: all setup test format clean
+.PHONY: all setup demo test format clean
 .NOTPARALLEL:
 
 all: setup
@@ -17,6 +17,10 @@ all: setup
 
 setup:
 	@scripts/setup.sh $(PACKAGES)
+
+demo: setup
+	@$(call build,release,demo)
+	@build/release/examples/demo build/demo-data
 
 test: all
 	$(call run-tests,release)

@@ -1,0 +1,73 @@
+// A complete client on the stand-in host.
+
+#include <log4cxx/basicconfigurator.h>
+#include <log4cxx/logger.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "SyntheticMarket.h"
+#include "engine/IndexData.h"
+#include "host/standin/StandIn.h"
+
+namespace {
+
+using Facade = utils::CSingletonT<se::IndexData>;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kName = "MOM20";
+
+// A callback that draws a bar, and turns a failure into an exception.
+se::ProgressCallback progressBar(const char* label) {
+    std::printf("%-24s[", label);
+    return [drawn = 0, start = Clock::now()](int total, int percent,
+                                             const std::string& message) mutable {
+        if (total == 0) throw std::runtime_error(message);
+        for (; drawn < percent / 4; ++drawn) std::putchar('#');
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        if (percent == total) std::printf("] %.2f s\n", elapsed.count());
+        std::fflush(stdout);
+    };
+}
+
+void generate(se::IndexData& data, SyntheticMarket& market) {
+    se::RPCIndexDataParam request;
+    request.luafile = "MOMENTUM";
+    request.varList = {{kName, "MOM"}};
+    request.period = SyntheticMarket::kDay;
+
+    data.deleteData(kName);  // From an earlier run.
+    market.trade(2609);
+    data.generateData(request, SyntheticMarket::stocks(), progressBar("Generating ten years"));
+    market.trade(5);
+    data.addRefreshData(request, SyntheticMarket::stocks(), progressBar("Adding five days"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    const char* directory = argc > 1 ? argv[1] : "demo-data";
+    log4cxx::BasicConfigurator::configure();
+    log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getError());
+
+    const auto market = boost::make_shared<SyntheticMarket>();
+    standin::setQuoteSubscriber(market);
+    standin::setFormulaService([market](const auto& request, auto& meta, auto& result) {
+        market->momentum(request, meta, result);
+    });
+
+    se::IndexData& data = *Facade::instance();
+    data.init(directory);
+    data.setQuoteSubscriber(market);
+    std::puts("20-day momentum of 5,000 stocks. The market is synthetic: seeded random walks.\n");
+    generate(data, *market);
+    std::printf("\nThe data set is in %s.\n", directory);
+
+    data.shutdown();
+    Facade::release();
+    return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "\n%s\n", error.what());
+    return 1;
+}
