@@ -2,13 +2,16 @@
 
 #include "engine/IndexData.h"
 
+#include <boost/make_shared.hpp>
+
 #include "engine/FormatText.h"
+#include "engine/IndexCache.h"
 
 template class utils::CSingletonT<se::IndexData>;
 
 namespace se {
 
-IndexData::IndexData() = default;
+IndexData::IndexData() : cache(boost::make_shared<IndexDataCache>(&manage)) {}
 
 IndexData::~IndexData() = default;
 
@@ -54,11 +57,13 @@ bool IndexData::importMetaData(const std::string& /*name*/) {
 }
 
 bool IndexData::deleteData(const std::string& name) {
+    cache->removeCache(name);
     manage.removeData(name);
     return manage.save() == IndexManage::kOk;
 }
 
 bool IndexData::renameData(const std::string& from, const std::string& to) {
+    cache->removeCache(from);
     return manage.renameData(from, to) == IndexManage::kOk && manage.save() == IndexManage::kOk;
 }
 

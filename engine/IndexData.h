@@ -17,8 +17,11 @@
 #include "host/Singleton.h"
 #include "store/IndexManage.h"
 #include "store/IndexStorage.h"
+#include "store/TimeCache.h"
 
 namespace se {
+
+class IndexDataCache;
 
 /// Hears (100, percent, "") as a generation advances, and last of all either (100, 100, text) or,
 /// after a failure, (0, 0, message). Percentages below 99 may come from worker threads, one at a
@@ -28,6 +31,9 @@ using ProgressCallback = boost::function<void(int, int, std::string)>;
 /// By stock key: the argument values that an optimisation tried, ascending, and the result of each.
 using OptimizeResults =
     std::map<std::string, std::pair<std::vector<long long>, std::vector<double>>>;
+
+/// By day: the keys of the stocks held.
+using Holdings = std::map<long long, std::set<std::string>>;
 
 /// The way into the library; `utils::CSingletonT<se::IndexData>::instance()` is the process's one.
 ///
@@ -145,12 +151,73 @@ public:
                                          const std::vector<long long>& timeTags, int stockPosition,
                                          const std::vector<float*>& arrays);
 
+    // Queries, from any number of threads.
+    //
+    // The first query of a data set reads it into memory, and that copy answers until
+    // `cleanStorage`, `deleteData` or `renameData` drops it: a generation does not. A time means
+    // the latest stored time not after it. A stock is named by its key ("SH600000"). Where no
+    // series is named, the unnamed one is meant. A miss on the data set, the stock or the series,
+    // or a time before the first, is no error and gives 0 unless said otherwise.
+
+    /// Also finds a data set that has a directory but is not catalogued.
+    double getSingleValue(const std::string& name, const std::string& stock, long long time,
+                          const std::string& series);
+
+    /// 1 is the largest value. A miss within a data set gives its number of stocks plus one, and a
+    /// data set without values gives 0.
+    int stockCodeRank(const std::string& name, long long time, const std::string& stock);
+
+    double getRankToValue(const std::string& name, long long time, int rank);
+
+    /// How many finite values are at least the threshold, or within 1e-5 of it.
+    int getBiggerStockNum(const std::string& name, long long time, double threshold);
+
+    /// 1 if the value satisfies a condition such as "value>1 and value<=3"; a missing value is
+    /// tested as 0. The operators are > < >= <= == and !=, and no other ever holds. The name is
+    /// replaced by "value" wherever it occurs. Throws std::out_of_range if nothing follows an
+    /// operator, and boost::bad_lexical_cast if what follows is no number in the global locale.
+    int stockCodeMatch(const std::string& name, long long time, const std::string& condition,
+                       const std::string& stock);
+
+    /// Fills the lists, stock by stock with the series varying fastest. Values and ranks are empty
+    /// for a miss; an unknown data set also has no codes, and leaves `indexNameList` alone.
+    void getExtendShowData(RPCExtendDataShowParam& param);
+
+    /// The stored times. Leaves `out` alone for a name that is not catalogued.
+    void getDataTradeList(const std::string& name, std::vector<long long>& out);
+
+    /// A fresh copy, which the caller deletes; null if the data set has no directory.
+    TimeCache* loadCache(const std::string& name);
+
+    /// Makes the next query read the data set, or the direct data file's directory, again.
+    void cleanStorage(const std::string& name);
+
+    /// Adds each code of a direct data file (`name`, within the application data directory) with
+    /// its value at exactly that time, or -1 if it has none. Then erases every pair of `out`, old
+    /// or new, that fails the condition, which is read and throws as in `stockCodeMatch`.
+    void stockCodeMatchVec(const std::string& name, long long time, const std::string& condition,
+                           std::set<std::pair<std::string, double>>& out);
+
+    // Holdings, as the two files of a data set in an existing directory, outside the catalogue.
+    // They agree if `stockList` gives the keys of `stocks` in order and `tradeDates` has a time for
+    // each day written. A failure leaves the file as it was and shows only in the log. Any thread.
+
+    /// Appends to "data", for each day, 1 for each stock held and 0 for the others; all ranks
+    /// are 1.
+    void saveHoldingExData(Holdings& holdings, std::set<std::string>& stocks,
+                           const std::string& dir);
+    /// Replaces "config".
+    void saveHoldingExDataConfig(Holdings& holdings, StockList& stockList,
+                                 std::vector<long long>& tradeDates, const std::string& dir,
+                                 const std::string& name);
+
 protected:
     /// Draws a generation's ticket, which makes all earlier ones stale.
     int next();
 
 private:
     IndexManage manage;
+    boost::shared_ptr<IndexDataCache> cache;
     boost::shared_mutex idMutex;
     long long idCounter = 0;
     boost::recursive_mutex generationMutex;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/support/Sandbox.h"
+#include "tests/support/Client.h"
 
 namespace {
 
@@ -51,6 +51,23 @@ TEST(OutOfMemory, ReshapingLeavesTheDataSetAsItWas) {
         }
         EXPECT_FALSE(Table::of(set) == before);
     }
+}
+
+using Allocation = Client;
+
+TEST_F(Allocation, WarmQueriesNeedNone) {
+    const std::string name = "a name too long for a small string";
+    const Strings stocks = {"a long market name 1", "a long market name 2"};
+    facade.generateData(requestFor({name}), {{"a long market name ", {"1", "2"}}}, {});
+    facade.stockCodeRank(name, 0, "");
+    double sum = 0;
+    EXPECT_FALSE(failAllocation(0, [&] {
+        for (const std::string& stock : stocks) {
+            sum +=
+                facade.stockCodeRank(name, 15, stock) + facade.getSingleValue(name, stock, 25, "");
+        }
+    }));
+    EXPECT_EQ(sum, 2 + 21 + 1 + 22);
 }
 
 }  // namespace
