@@ -44,6 +44,39 @@ void generate(se::IndexData& data, SyntheticMarket& market) {
     data.addRefreshData(request, SyntheticMarket::stocks(), progressBar("Adding five days"));
 }
 
+void query(se::IndexData& data) {
+    std::vector<long long> days;
+    data.getDataTradeList(kName, days);
+    se::RPCExtendDataShowParam last;
+    last.dataName = kName;
+    last.time = days.back();
+    data.getExtendShowData(last);
+    std::map<int, std::size_t> byRank;
+    for (std::size_t s = 0; s < last.codeList.size(); ++s) byRank[last.rankList[s]] = s;
+
+    std::printf("\nThe top ten on %s\n", SyntheticMarket::dateOf(last.time).c_str());
+    for (int rank = 1; rank <= 10; ++rank) {
+        const std::size_t s = byRank.at(rank);
+        std::printf("%4d  %s  %+.2f%%\n", rank, last.codeList[s].c_str(), last.valueList[s]);
+    }
+
+    const std::string& leader = last.codeList[byRank.at(1)];
+    std::printf("\nHow %s got there\n", leader.c_str());
+    for (std::size_t t = days.size() - 21; t < days.size(); t += 5) {
+        std::printf("  %s  rank %4d  %+6.2f%%\n", SyntheticMarket::dateOf(days[t]).c_str(),
+                    data.stockCodeRank(kName, days[t], leader),
+                    data.getSingleValue(kName, leader, days[t], ""));
+    }
+
+    const char* condition = "MOM20>=-1 and MOM20<=1";
+    int matches = 0;
+    for (const std::string& stock : last.codeList) {
+        matches += data.stockCodeMatch(kName, last.time, condition, stock);
+    }
+    std::printf("\n%d stocks are up 20%% or more; %d satisfy \"%s\".\n",
+                data.getBiggerStockNum(kName, last.time, 20), matches, condition);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -62,7 +95,8 @@ int main(int argc, char** argv) try {
     data.setQuoteSubscriber(market);
     std::puts("20-day momentum of 5,000 stocks. The market is synthetic: seeded random walks.\n");
     generate(data, *market);
-    std::printf("\nThe data set is in %s.\n", directory);
+    query(data);
+    std::printf("The data set is in %s.\n", directory);
 
     data.shutdown();
     Facade::release();
