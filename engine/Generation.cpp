@@ -4,29 +4,37 @@
 #include <boost/thread/exceptions.hpp>
 
 #include "engine/TimeGrid.h"
+#include "store/Arrays.h"
 #include "store/Positions.h"
 #include "store/Ranking.h"
 
 namespace se {
 namespace {
 
-// A stock's fresh values lie side by side, so taking several times at once uses whole cache lines.
+// Fresh values lie stock by stock and a block time by time. Moving them in tiles of this size uses
+// whole cache lines on both sides.
 constexpr std::size_t kTimesPerTask = 32;
+constexpr std::size_t kStocksPerTile = 64;
 
 struct RankSliceTask {
     void operator()() const {
         if (ticket.isStale()) return;
-        const std::size_t seriesCount = block.indexCount;
-        for (std::size_t s = 0; s < block.stockCount; ++s) {
-            const float* row = source + s * block.timeCount * seriesCount;
-            for (std::size_t k = 0; k < seriesCount; ++k) {
-                for (const int t : times) {
-                    block.values[block.offset(t, s, k)] = row[t * seriesCount + k];
-                }
-            }
+        for (std::size_t first = 0; first < block.stockCount; first += kStocksPerTile) {
+            moveTile(first, std::min(first + kStocksPerTile, block.stockCount));
         }
         ColumnRanker ranker(block.stockCount);
         for (const int t : times) ranker.rankTime(block, t);
+    }
+
+    void moveTile(std::size_t firstStock, std::size_t endStock) const {
+        for (const int t : times) {
+            for (std::size_t k = 0; k < block.indexCount; ++k) {
+                for (std::size_t s = firstStock; s < endStock; ++s) {
+                    block.values[block.offset(t, s, k)] =
+                        source[(s * block.timeCount + t) * block.indexCount + k];
+                }
+            }
+        }
     }
 
     Ticket ticket;
@@ -77,7 +85,7 @@ void Generation::allocateValues(std::size_t stocks, std::size_t times, std::size
 }
 
 void Generation::rank(Target& target, const std::vector<int>& times) const {
-    const ZeroedArray<float> values = std::move(target.values);
+    const std::shared_ptr<float> values = std::move(target.values);
     Workers pool;
     for (std::size_t first = 0; first < times.size(); first += kTimesPerTask) {
         const std::size_t end = std::min(first + kTimesPerTask, times.size());

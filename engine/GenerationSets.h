@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Reporter.h"
-#include "store/Arrays.h"
 #include "store/IndexManage.h"
 
 namespace se {
@@ -23,7 +23,7 @@ struct Target {
     std::string output;
     boost::shared_ptr<IndexStorage> set;  ///< Null until it is opened, and once it is undone.
     /// The fresh values, stock by stock: (s, t, k) lies at (s * times + t) * series + k.
-    ZeroedArray<float> values;
+    std::shared_ptr<float> values;
     bool created = false;    ///< This call put the name into the catalogue.
     bool ownsFiles = false;  ///< Nothing that was stored before this call is in its directory.
     bool failed = false;

@@ -1,38 +1,21 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <initializer_list>
-#include <limits>
 #include <memory>
-#include <new>
 
 namespace se {
 
-struct FreeMemory {
-    void operator()(void* memory) const { std::free(memory); }
-};
+/// Zeroed memory for an array. A large one is cleared page by page as it is first used, so the
+/// threads that fill it share that work. Never null: throws std::bad_alloc, also when the product
+/// of the dimensions overflows.
+std::shared_ptr<void> allocateZeroed(std::size_t elementSize,
+                                     std::initializer_list<std::size_t> dimensions);
 
-/// A large array of numbers. The system zeroes its pages when they are first used, so the threads
-/// that fill it share that work, and none has to clear it beforehand.
 template <class T>
-using ZeroedArray = std::unique_ptr<T[], FreeMemory>;
-
-/// Never null: throws std::bad_alloc, also when the product of the dimensions overflows.
-template <class T>
-ZeroedArray<T> makeZeroedArray(std::initializer_list<std::size_t> dimensions) {
-    std::size_t count = 1;
-    if (std::min(dimensions) > 0) {
-        for (const std::size_t dimension : dimensions) {
-            if (dimension > std::numeric_limits<std::size_t>::max() / sizeof(T) / count) {
-                throw std::bad_alloc();
-            }
-            count *= dimension;
-        }
-    }
-    ZeroedArray<T> array(static_cast<T*>(std::calloc(count, sizeof(T))));
-    if (!array) throw std::bad_alloc();
-    return array;
+std::shared_ptr<T> makeZeroedArray(std::initializer_list<std::size_t> dimensions) {
+    return std::static_pointer_cast<T>(allocateZeroed(sizeof(T), dimensions));
 }
 
 template <class T>

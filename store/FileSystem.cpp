@@ -14,6 +14,9 @@ using ErrorCode = boost::system::error_code;
 // The C library's own buffer would cut a value file into thousands of small writes.
 constexpr std::size_t kWriteBufferSize = std::size_t{256} * 1024;
 
+// Started this often, the disk works while we are still writing and `finish` waits less.
+constexpr std::size_t kWriteBackStep = std::size_t{4} << 20;
+
 std::string toNative(std::string path) {
     utils::safeUtf82Gbk(path);
     return path;
@@ -99,6 +102,15 @@ File::File(const std::string& path, Mode mode)
 
 bool File::seek(std::int64_t position) {
     return platform::seek(handle.get(), position);
+}
+
+void File::writeBytes(const void* bytes, std::size_t count) {
+    if (count == 0 || writeFailed) return;
+    writeFailed = std::fwrite(bytes, 1, count, handle.get()) != count;
+    bytesSinceWriteBack += count;
+    if (bytesSinceWriteBack < kWriteBackStep) return;
+    platform::startWriteBack(handle.get());
+    bytesSinceWriteBack = 0;
 }
 
 bool File::finish() {

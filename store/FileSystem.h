@@ -61,8 +61,7 @@ public:
     /// A failure shows in `finish`.
     template <class T>
     void write(const T* elements, std::size_t count) {
-        if (count == 0 || writeFailed) return;
-        writeFailed = std::fwrite(elements, sizeof(T), count, handle.get()) != count;
+        writeBytes(elements, count * sizeof(T));
     }
 
     /// Closes the file, and tells whether all that was written is on the disk.
@@ -73,9 +72,12 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
+    void writeBytes(const void* bytes, std::size_t count);
+
     std::vector<char> buffer;  // Must outlive the handle.
     std::unique_ptr<std::FILE, Close> handle;
     std::int64_t openedSize = 0;
+    std::size_t bytesSinceWriteBack = 0;
     bool writeFailed = false;
 };
 

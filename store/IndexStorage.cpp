@@ -9,15 +9,14 @@ namespace se {
 
 IndexStorage::Storage::Storage(std::size_t stocks, std::size_t times, std::size_t series,
                                int seriesType)
-    : timeCount(times), stockCount(stocks), type(seriesType), indexCount(series) {
-    auto valueArray = makeZeroedArray<float>({times, stocks, series});
-    ranks = makeZeroedArray<short>({times, stocks, series}).release();
-    values = valueArray.release();
-}
-
-IndexStorage::Storage::~Storage() {
-    FreeMemory()(values);
-    FreeMemory()(ranks);
+    : timeCount(times),
+      stockCount(stocks),
+      type(seriesType),
+      indexCount(series),
+      valueArray(makeZeroedArray<float>({times, stocks, series})),
+      rankArray(makeZeroedArray<short>({times, stocks, series})) {
+    values = valueArray.get();
+    ranks = rankArray.get();
 }
 
 float* IndexStorage::Storage::valueAt(int t, int s, int k) {

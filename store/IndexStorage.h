@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +32,6 @@ public:
         Storage(std::size_t stocks, std::size_t times, std::size_t series, int seriesType);
         Storage(const Storage&) = delete;
         Storage& operator=(const Storage&) = delete;
-        ~Storage();
 
         /// Where time t, stock s and series k lie in both arrays.
         std::size_t offset(std::size_t t, std::size_t s = 0, std::size_t k = 0) const {
@@ -50,6 +50,10 @@ public:
         short* ranks = nullptr;  ///< 1 for the largest value of a time and series; 0 if unranked.
         int type;
         std::size_t indexCount;
+
+    private:
+        std::shared_ptr<float> valueArray;
+        std::shared_ptr<short> rankArray;
     };
 
     /// Results of the file operations. The negative numbers mean different things for each file.
