@@ -75,7 +75,7 @@ FileTransaction::~FileTransaction() {
 
 bool FileTransaction::move(const std::string& from, const std::string& to) {
     if (isAbsent(from)) return true;
-    return !isDirectory(from) && perform([&] { return renamePath(from, to); }, {to, from});
+    return !isDirectory(from) && perform([&] { return renamePath(from, to); }, to, from);
 }
 
 bool FileTransaction::remove(const std::string& path) {
@@ -85,21 +85,24 @@ bool FileTransaction::remove(const std::string& path) {
 bool FileTransaction::publish(StagedFile& staged) {
     const std::string& path = staged.path();
     const auto change = [&] { return staged.publish(); };
-    if (isAbsent(path)) return perform(change, {path, ""});
+    if (isAbsent(path)) return perform(change, path, "");
 
     const std::optional<std::string> previous = readFile(path);
     if (!previous) return false;
     const std::string& backup = backups.emplace_back(beside(path, kBackupSuffix));
     File copy(backup, File::Mode::Write);
-    return copy && fill(copy, textContent(*previous)) && perform(change, {backup, path});
+    return copy && fill(copy, textContent(*previous)) && perform(change, backup, path);
 }
 
 void FileTransaction::commit() {
     undos.clear();
 }
 
-bool FileTransaction::perform(const std::function<bool()>& change, Undo undo) {
-    undos.reserve(undos.size() + 1);  // Once the change is made, noting it must not fail.
+bool FileTransaction::perform(const std::function<bool()>& change, const std::string& undoFrom,
+                              const std::string& undoTo) {
+    // Prepared first: once the change is made, noting it must not fail.
+    Undo undo{undoFrom, undoTo};
+    undos.reserve(undos.size() + 1);
     if (!change()) return false;
     undos.push_back(std::move(undo));
     return true;

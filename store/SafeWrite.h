@@ -68,7 +68,8 @@ private:
         std::string to;  // Empty: `from` is removed.
     };
 
-    bool perform(const std::function<bool()>& change, Undo undo);
+    bool perform(const std::function<bool()>& change, const std::string& undoFrom,
+                 const std::string& undoTo);
 
     std::vector<Undo> undos;
     std::vector<std::string> backups;

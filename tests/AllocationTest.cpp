@@ -1,5 +1,7 @@
 // Replaces operator new, and so is a program of its own: the sanitizers keep theirs in the others.
 
+#include <log4cxx/logger.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -44,16 +46,43 @@ TEST(OutOfMemory, ReshapingLeavesTheDataSetAsItWas) {
     for (const auto& reshape : reshapes) {
         auto set = makeDataSet("", numberedStocks(2), {10, 20}, {1, 2, 3, 4});
         const Table before = Table::of(set);
-        for (int n = 0; failAllocation(n, [&] { reshape(set); }); ++n) {
+        int n = 0;
+        for (; failAllocation(n, [&] { reshape(set); }); ++n) {
             ASSERT_EQ(Table::of(set), before) << n;
             ASSERT_EQ(set.getIndexList(), Strings{""}) << n;
             ASSERT_EQ(*set.value(20, "SH1", ""), 4) << n;
         }
+        EXPECT_GT(n, 0) << "the library does not use this operator new";
         EXPECT_FALSE(Table::of(set) == before);
     }
 }
 
 using Allocation = Client;
+
+TEST_F(Allocation, AGenerationThatRunsOutOfMemoryLeavesNothingWrong) {
+    log4cxx::Logger::getLogger("LumoStdFile")->setLevel(log4cxx::Level::getOff());
+    const se::StockList stocks = numberedStocks(2);
+    const auto request = requestFor({"a"});
+    facade.generateData(request, stocks, {});
+    const Table older = stored("A");
+    const Tree before = tree();
+    quotes->days = {20, 30};
+    for (const auto pipeline : {&se::IndexData::addRefreshData, &se::IndexData::refreshData}) {
+        (facade.*pipeline)(request, stocks, {});
+        const Table newer = stored("A");
+        for (int n = 0;; ++n) {
+            restore(before);
+            int last = 0;
+            const se::ProgressCallback note = [&](int, int percent, const auto&) {
+                last = percent;
+            };
+            if (!failAllocation(n, [&] { (facade.*pipeline)(request, stocks, note); })) break;
+            const bool mayLoseValues = pipeline == &se::IndexData::refreshData && last != 100;
+            if (mayLoseValues && !exists("A_Kelp/data")) continue;
+            ASSERT_TRUE(stored("A") == newer || (last != 100 && stored("A") == older)) << n;
+        }
+    }
+}
 
 TEST_F(Allocation, WarmQueriesNeedNone) {
     const std::string name = "a name too long for a small string";

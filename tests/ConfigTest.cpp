@@ -166,7 +166,8 @@ TEST_F(Config, AnythingButOneObjectIsRefusedAndChangesNothing) {
 
 TEST_F(Config, HoldsYearsOfMinuteBars) {
     Times times(1'200'000);
-    for (std::size_t t = 0; t < times.size(); ++t) times[t] = 1'600'000'000'000 + 60'000 * t;
+    long long minute = 1'600'000'000'000;
+    for (long long& time : times) time = minute += 60'000;
     IndexStorage set(root);
     set.setTimeList(times);
     EXPECT_TRUE(parse(textOf(set)).getTimeList() == times);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/support/Client.h"
 
 namespace {
@@ -41,7 +43,7 @@ TEST_F(OptimizeFill, TheAxisIsTheTruncatedRangeWithItsRepeats) {
         {over(0, 1, 0.1), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
         {over(5, 5, 0), {5}},
         {over(5, 2, -1e-300), {2}},
-        {over(1, 9, kInf), {1, 9}},
+        {over(1, 9, HUGE_VAL), {1, 9}},
     };
     for (const auto& [request, axis] : cases) {
         fill(request);
@@ -56,7 +58,7 @@ TEST_F(OptimizeFill, ImpossibleRequestsFailAndTouchNothing) {
         {over(1e17, 1e17 + 64, 1), 1},
         {over(0x1p53 - 4, 0x1p53 + 4, 1), 1},
         {over(kNaN, 1, 1), 1},
-        {over(0, kInf, 1), 1},
+        {over(0, HUGE_VAL, 1), 1},
         {over(0, 0x1p63, 0x1p62), 1},
         {over(0, 1e15, 1), 0},
         {over(1, 65'536, 1), 16'384},
