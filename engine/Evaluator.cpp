@@ -2,7 +2,6 @@
 
 #include "engine/Evaluator.h"
 
-#include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/make_shared.hpp>
@@ -66,7 +65,7 @@ Names outputsSplitAndSorted(const Answer& answer) {
     Names names = answer.meta->outputNames;
     if (!names.empty() && names.size() < answer.result->valueColumns.size()) {
         const std::string all = boost::join(names, ",");
-        boost::split(names, all, boost::is_any_of(","));
+        boost::split(names, all, [](char c) { return c == ','; });
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -39,7 +39,7 @@ struct Workers::State {
 
 Workers::Workers() : state(std::make_unique<State>()) {}
 
-Workers::~Workers() {
+Workers::~Workers() {  // NOLINT(bugprone-exception-escape)
     state->queue.stop();
     state->join();
 }

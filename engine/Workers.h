@@ -12,7 +12,7 @@ public:
     Workers();
 
     /// Drops the tasks that have not begun and waits for the others.
-    ~Workers();
+    ~Workers();  // NOLINT(bugprone-exception-escape): only joining oneself throws.
 
     void post(std::function<void()> task);
 

@@ -1,6 +1,5 @@
 #include "store/IndexManage.h"
 
-#include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/make_shared.hpp>
@@ -57,7 +56,7 @@ int IndexManage::load() {
     if (!text) return kFailed;
     boost::replace_all(*text, kLineEnd, "\n");
     std::vector<std::string> lines;
-    boost::split(lines, *text, boost::is_any_of("\n"));
+    boost::split(lines, *text, [](char c) { return c == '\n'; });
     for (const std::string& line : lines) {
         if (line.empty()) continue;
         const std::string name = utils::toUpper(line);

@@ -63,7 +63,8 @@ void ColumnRanker::rankColumn(const float* values, short* ranks, std::size_t str
     // Values that are not finite have all become -infinity, so they form the last run.
     float runValue = kInfinity;
     std::uint16_t runStart = 0;
-    for (std::uint16_t place = 0; place < stockCount; ++place) {
+    const auto count = static_cast<std::uint16_t>(stockCount);
+    for (std::uint16_t place = 0; place < count; ++place) {
         const float value = valueOf(items[place].key);
         if (runValue > value && runValue - value > static_cast<float>(kValueTolerance)) {
             runValue = value;

@@ -36,7 +36,9 @@ TimeCache::TimeCache(const TimeCache& other)
       stockPos(other.stockPos),
       indexPos(other.indexPos) {
     for (const auto& [time, entry] : other.entries) {
-        entries[time] = {copyOf(entry.values, sliceSize()), copyOf(entry.ranks, sliceSize())};
+        CacheEntry& copy = entries[time];
+        copy.values = copyOf(entry.values, sliceSize());
+        copy.ranks = copyOf(entry.ranks, sliceSize());
     }
 }
 
@@ -96,7 +98,7 @@ void TimeCache::getTimeLst(std::vector<long long>& out) {
 long long TimeCache::getDBTime(long long t) {
     if (timeLst.empty()) return t;
     if (t < timeLst.front()) return kBeforeFirstTime;
-    if (t >= timeLst.back()) return timeLst.back();
+    if (t > timeLst.back()) return timeLst.back();
     // Not std::upper_bound, which is undefined for times that were inserted out of order.
     std::size_t low = 0;
     std::size_t high = timeLst.size() - 1;
@@ -105,7 +107,7 @@ long long TimeCache::getDBTime(long long t) {
         if (timeLst[middle] == t) return t;
         (timeLst[middle] < t ? low : high) = middle;
     }
-    return timeLst[low];
+    return timeLst[high] == t ? t : timeLst[low];
 }
 
 float TimeCache::getStockValue(long long t, const std::string& stock, const std::string& index) {
