@@ -7,6 +7,11 @@
 #include "store/SafeWrite.h"
 
 namespace se {
+namespace {
+
+constexpr int kStaleCatalogueLine = 2005;
+
+}  // namespace
 
 void Target::describe(const RPCIndexDataParam& request, const StockList& stocks,
                       const std::vector<long long>& grid) const {
@@ -84,7 +89,10 @@ const Target* GenerationSets::settle(bool stopped) {
         if (target.failed && !firstFailed) firstFailed = &target;
         if (target.set && (stopped || target.failed)) undo(target);
     }
-    if (catalogueWritten && (stopped || firstFailed)) manage.save();
+    if (catalogueWritten && (stopped || firstFailed) && manage.save() != IndexManage::kOk) {
+        reporter.log(LogLevel::Error, kStaleCatalogueLine,
+                     "func=%1%, line=%2%, the catalogue cannot be written after the undo");
+    }
     settled = true;
     return firstFailed;
 }

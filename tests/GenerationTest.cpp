@@ -265,6 +265,22 @@ TEST_F(Generation, ARefreshReplacesAllValuesAndAStoppedOneLosesThem) {
     EXPECT_EQ(read(kCatalogue), "A\r\n");
 }
 
+TEST_F(Generation, AnUndoThatCannotReachTheCatalogueFileIsLogged) {
+    const std::string obstacle = kCatalogue + std::string(".tmp");
+    const auto stopAndObstruct = [&](int percent) {
+        if (percent != 99) return;
+        facade.stopGenerateIndexData("any");
+        makeDirectory(obstacle);
+    };
+    facade.generateData(requestFor({"a"}), kStocks, record(stopAndObstruct));
+    ASSERT_EQ(logged(kError).size(), 1U);
+    EXPECT_THAT(logged(kError)[0].text, HasSubstr("catalogue cannot be written after the undo"));
+
+    erase(obstacle);
+    facade.shutdown();
+    EXPECT_EQ(tree(), (Tree{{kCatalogue, ""}}));
+}
+
 TEST_F(Generation, OnlyARequestThatGoesAheadStopsTheRunningOne) {
     const auto refusals = [&](int) {
         facade.generateData(requestFor({}), kStocks, {});
