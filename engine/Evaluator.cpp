@@ -100,6 +100,7 @@ std::uint64_t distance(long long from, long long to) {
 }
 
 // Each tag stands for the window up to the next one; the last window is as long as the first.
+// Days may overlap, so a bar can come after its own window: it then counts in the current one.
 void alignByWindow(const std::vector<TimeSeq>& bars, const std::vector<double>& results,
                    const std::vector<long long>& tags, CIndexDataFiller& filler, float* row) {
     const std::size_t count = std::min(bars.size(), results.size());
@@ -108,8 +109,11 @@ void alignByWindow(const std::vector<TimeSeq>& bars, const std::vector<double>& 
     for (std::size_t t = 0; t < tags.size(); ++t) {
         const std::uint64_t window =
             t + 1 < tags.size() ? distance(tags[t], tags[t + 1]) : firstWindow;
-        while (i < count && bars[i].time < tags[t]) ++i;
-        while (i < count && distance(tags[t], bars[i].time) < window) filler.set(results[i++]);
+        for (; i < count; ++i) {
+            const long long time = bars[i].time;
+            if (time >= tags[t] && distance(tags[t], time) >= window) break;
+            if (time >= tags[0]) filler.set(results[i]);
+        }
         row[t] = static_cast<float>(filler.get());
     }
 }

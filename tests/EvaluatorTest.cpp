@@ -109,6 +109,14 @@ TEST_F(Evaluator, DayByDayEachTagTakesTheLastBarOfItsWindow) {
     EXPECT_EQ(evaluate({10, 20, 30, 60})[0], (Floats{0, 3, 3, 5}));
 }
 
+TEST_F(Evaluator, OverlappingDaysSkipOnlyTheBarsBeforeTheFirstTag) {
+    serveDays({Answer{{"x"}, {0}, {{1}}}, Answer{{"x"}, {0, kDay}, {{2, 3}}},
+               Answer{{"x"}, {0, kDay, 2 * kDay}, {{4, 5, 6}}}});
+    EXPECT_EQ(evaluate({0, kDay, 2 * kDay})[0], (Floats{2, 5, 6}));
+    EXPECT_EQ(evaluate({kDay, 2 * kDay})[0], (Floats{5, 6}));
+    EXPECT_EQ(evaluate({kDay + 1, 2 * kDay})[0], (Floats{kInf, 6}));
+}
+
 TEST_F(Evaluator, DaysWithoutUsableColumnsCostOnlyThemselves) {
     const Answer holiday;
     serveDays({holiday, Answer{{"x"}, {kDay}, {{1}}}, Answer{{"x"}, {}, {{9}}},
