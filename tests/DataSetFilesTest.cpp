@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/support/Sandbox.h"
 
 namespace {
@@ -73,6 +75,21 @@ TEST_F(DataSetFiles, FailedWriteKeepsThePreviousFiles) {
     EXPECT_EQ(limited(100, [&] { return large.save(); }), -1);
     EXPECT_EQ(limited(5000, [&] { return large.saveData(large.getStorage()); }), -4);
     EXPECT_EQ(limited(5000, [&] { return large.save(); }), -4);
+    EXPECT_EQ(tree(), before);
+}
+
+// In both cases the file then closes without complaint.
+TEST_F(DataSetFiles, SoDoesAWriteThatFailsMidwayOrCannotBeSynced) {
+    ASSERT_EQ(older.save(), 0);
+    const Tree before = tree();
+    auto large = makeDataSet(root, numberedStocks(20'000), {1, 2, 3, 4, 5}, Floats(100'000));
+    {
+        const FileSizeLimit limit(100'000);
+        EXPECT_EQ(large.saveData(large.getStorage()), -4);
+    }
+    // A regular file that takes every write, and no sync.
+    std::filesystem::create_symlink("/proc/thread-self/comm", path("data.tmp"));
+    EXPECT_EQ(newer.saveData(newer.getStorage()), -4);
     EXPECT_EQ(tree(), before);
 }
 
