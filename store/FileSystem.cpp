@@ -87,7 +87,9 @@ bool isDirectory(const std::string& path) {
 
 bool isAbsent(const std::string& path) {
     return onPath(path, false, [](const fs::path& native, ErrorCode& error) {
-        return fs::status(native, error).type() == fs::file_not_found;
+        // To Boost, an unready drive or an unreachable share is "not found" as well.
+        return fs::status(native, error).type() == fs::file_not_found &&
+               platform::meansAbsent(error.value());
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -23,6 +25,10 @@ std::int64_t fileSize(std::FILE* file) {
     struct _stat64 status {};
     if (_fstat64(_fileno(file), &status) != 0) return -1;
     return (status.st_mode & _S_IFMT) == _S_IFREG ? status.st_size : -1;
+}
+
+bool meansAbsent(int error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 void startWriteBack(std::FILE* /*file*/) {}
@@ -52,6 +58,10 @@ std::int64_t fileSize(std::FILE* file) {
     struct stat status {};
     if (fstat(fileno(file), &status) != 0) return -1;
     return S_ISREG(status.st_mode) ? status.st_size : -1;
+}
+
+bool meansAbsent(int error) {
+    return error == ENOENT || error == ENOTDIR;
 }
 
 void startWriteBack(std::FILE* file) {

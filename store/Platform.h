@@ -13,6 +13,9 @@ bool seek(std::FILE* file, std::int64_t position);
 /// The length of an open file; negative if it is unknown or this is no regular file.
 std::int64_t fileSize(std::FILE* file);
 
+/// Whether a system error says "no such file" or "no such path".
+bool meansAbsent(int error);
+
 /// Lets the disk begin on what has been written so far, without waiting for it. Only a hint.
 void startWriteBack(std::FILE* file);
 
