@@ -16,18 +16,13 @@ constexpr int kEmptyGridLine = 639;
 constexpr PoolLines kFormulaPoolLines{725, 737};
 constexpr PoolLines kRankingPoolLines{905, 917};
 
-// Loads the data set, or says why it cannot be refreshed. Files that are missing or make no sense
-// hold nothing worth keeping; a file that merely cannot be opened just now may.
+// Loads the data set, or says why it cannot be refreshed.
 const char* loadStored(IndexStorage& set) {
-    const std::string directory = set.getDataPath();
-    if (set.loadConfig() == IndexStorage::kConfigInaccessible && !isAbsent(configPath(directory))) {
-        return "its configuration file cannot be read";
-    }
+    const IndexStorage::Result result = loadWhatIsStored(set);
+    if (result == IndexStorage::kConfigInaccessible) return "its configuration file cannot be read";
+    if (result != IndexStorage::kOk) return "its value file cannot be read";
     if (set.indexSize() > 1) return "it has more than one series";
     if (set.indexSize() == 0) set.setIndexList({""});
-    if (set.loadData(set.createStorage()) != IndexStorage::kOk && !isAbsent(valuePath(directory))) {
-        return "its value file cannot be read";
-    }
     return nullptr;
 }
 

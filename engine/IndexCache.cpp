@@ -5,6 +5,7 @@
 
 #include "host/Text.h"
 #include "store/Arrays.h"
+#include "store/DataSetFiles.h"
 #include "store/Positions.h"
 
 namespace se {
@@ -21,8 +22,7 @@ constexpr const char* kUnnamedSeries = "";
 
 std::unique_ptr<TimeCache> IndexDataCache::loadCache(const std::string& name) const {
     const boost::shared_ptr<IndexStorage> set = indexManage->getData(name);
-    if (!set) return nullptr;
-    set->load();
+    if (!set || loadWhatIsStored(*set) != IndexStorage::kOk) return nullptr;
     auto cache = std::make_unique<TimeCache>(name);
     cache->setStockLst(stockKeys(set->getStockList()));
     cache->setIndexLst(set->getIndexList());

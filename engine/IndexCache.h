@@ -19,7 +19,7 @@ class IndexDataCache {
 public:
     explicit IndexDataCache(IndexManage* catalogue) : indexManage(catalogue) {}
 
-    /// A copy for the caller alone; null if the data set has no directory.
+    /// A copy for the caller alone; null without a directory, or if a file cannot be read.
     std::unique_ptr<TimeCache> loadCache(const std::string& name) const;
 
     /// Drops the copies under every spelling of the name, and the direct data file of that name.

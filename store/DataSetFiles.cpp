@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <boost/endian/conversion.hpp>
 
-#include "store/IndexStorage.h"
 #include "store/SafeWrite.h"
 
 namespace se {
@@ -55,6 +54,17 @@ void writeSlice(File& file, const float* values, const short* ranks, std::size_t
     file.write(ranks, count);
 }
 
+IndexStorage::Result loadWhatIsStored(IndexStorage& set) {
+    const std::string directory = set.getDataPath();
+    if (set.loadConfig() == IndexStorage::kConfigInaccessible && !isAbsent(configPath(directory))) {
+        return IndexStorage::kConfigInaccessible;
+    }
+    if (set.loadData(set.createStorage()) != IndexStorage::kOk && !isAbsent(valuePath(directory))) {
+        return IndexStorage::kDataUnreadable;
+    }
+    return IndexStorage::kOk;
+}
+
 std::list<std::string> IndexStorage::fileList() const {
     return {kConfigFileName, kValueFileName};
 }
@@ -96,7 +106,7 @@ int IndexStorage::loadData(boost::shared_ptr<Storage> block) {
     File file(valuePath(dataPath), File::Mode::Read);
     if (!file) return kDataUnreadable;
     readBlock(file, *block);
-    return kOk;
+    return file.readFailed() ? kDataUnreadable : kOk;
 }
 
 int IndexStorage::saveData(boost::shared_ptr<Storage> block) {

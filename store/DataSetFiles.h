@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/FileSystem.h"
+#include "store/IndexStorage.h"
 
 // The two files in a data set's directory.
 
@@ -22,5 +23,10 @@ inline std::string valuePath(const std::string& directory) {
 
 /// Writes one time of a value file.
 void writeSlice(File& file, const float* values, const short* ranks, std::size_t count);
+
+/// Like `IndexStorage::load`, for callers that must not take a locked file for an empty one. What
+/// is missing, short or malformed holds nothing more, and is kOk. A file that may exist and cannot
+/// be read just now gives kConfigInaccessible or kDataUnreadable.
+[[nodiscard]] IndexStorage::Result loadWhatIsStored(IndexStorage& set);
 
 }  // namespace se

@@ -58,6 +58,9 @@ public:
         return count == 0 || std::fread(elements, sizeof(T), count, handle.get()) == count;
     }
 
+    /// Whether a read fell short for an error, and not for the end of the file.
+    bool readFailed() const { return std::ferror(handle.get()) != 0; }
+
     /// A failure shows in `finish`.
     template <class T>
     void write(const T* elements, std::size_t count) {

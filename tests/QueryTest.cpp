@@ -1,4 +1,5 @@
 #include <boost/lexical_cast.hpp>
+#include <filesystem>
 #include <future>
 
 #include "tests/support/Client.h"
@@ -111,6 +112,25 @@ TEST_F(Query, IncompleteDataSetsAnswerWithWhatTheyHave) {
     EXPECT_EQ(facade.loadCache("E"), nullptr);
     makeDirectory("E_Kelp");
     EXPECT_EQ(ask("E", 100), (Answers{0, 1, 0, 0, 1}));
+}
+
+TEST_F(Query, FilesThatCannotBeReadGiveAMissAndAreTriedAgain) {
+    const auto expectMiss = [&] {
+        facade.cleanStorage("Q");
+        EXPECT_EQ(ask("Q", 100), noDataSet);
+        EXPECT_EQ(timeList("Q"), Times{});
+        EXPECT_EQ(std::unique_ptr<TimeCache>(facade.loadCache("Q")), nullptr);
+        EXPECT_EQ(facade.getIndexData("Q")->load(), 0);
+    };
+    for (const char* file : {"Q_Kelp/config", "Q_Kelp/data"}) {
+        whileLocked(file, expectMiss);
+        EXPECT_EQ(ask("Q", 100), first) << file;
+    }
+
+    // A regular file that opens, and whose first read fails.
+    erase("Q_Kelp/data");
+    std::filesystem::create_symlink("/proc/self/mem", path("Q_Kelp/data"));
+    expectMiss();
 }
 
 TEST_F(Query, ACopyAnswersUntilItIsDroppedUnderAnySpelling) {

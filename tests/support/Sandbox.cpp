@@ -109,6 +109,15 @@ void Sandbox::restore(const Tree& files) const {
     }
 }
 
+void Sandbox::whileLocked(const std::string& name, const std::function<void()>& action) const {
+    const std::string bytes = read(name);
+    erase(name);
+    makeDirectory(name);
+    action();
+    erase(name);
+    write(name, bytes);
+}
+
 Table Table::of(const se::IndexStorage& set) {
     const auto block = set.getStorage();
     const std::size_t count = block->timeCount * block->stockCount * block->indexCount;

@@ -42,6 +42,9 @@ protected:
     Tree tree() const;
     void restore(const Tree& files) const;
 
+    /// Runs the action while something stands at the file's path that cannot be opened.
+    void whileLocked(const std::string& name, const std::function<void()>& action) const;
+
     const std::string root;
 };
 
