@@ -50,6 +50,9 @@ public:
     ~IndexData();
 
     // The catalogue. Names ignore letter case; IndexManage says which are refused.
+    //
+    // If `init` or `reload` cannot read a catalogue file that may exist, its names are missing, and
+    // the file counts as one that cannot be written until a later call reads it or finds none.
 
     /// Creates the data directory if need be, and adds the names in its catalogue file.
     void init(const std::string& dataDir);

@@ -52,8 +52,13 @@ void IndexManage::init(const std::string& dir) {
 }
 
 int IndexManage::load() {
-    std::optional<std::string> text = readFile(joinPath(dataDir, generalFile));
-    if (!text) return kFailed;
+    fileUnread = true;  // First, so that it also holds if memory runs out.
+    const std::string path = joinPath(dataDir, generalFile);
+    std::optional<std::string> text = readFile(path);
+    if (!text) {
+        fileUnread = !isAbsent(path);
+        return kFailed;
+    }
     boost::replace_all(*text, kLineEnd, "\n");
     std::vector<std::string> lines;
     boost::split(lines, *text, [](char c) { return c == '\n'; });
@@ -62,6 +67,7 @@ int IndexManage::load() {
         const std::string name = utils::toUpper(line);
         if (createDirectories(directoryOf(name)) != kChangeFailed) dataTable.insert(name);
     }
+    fileUnread = false;
     return static_cast<int>(dataTable.size());
 }
 
@@ -71,6 +77,7 @@ int IndexManage::reLoad() {
 }
 
 int IndexManage::save() {
+    if (fileUnread) return kFailed;
     std::string text;
     for (const std::string& name : dataTable) text += name + kLineEnd;
     return replaceFile(joinPath(dataDir, generalFile), textContent(text)) ? kOk : kFailed;

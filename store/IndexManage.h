@@ -39,7 +39,8 @@ public:
     /// Forgets every name, then loads.
     int reLoad();
 
-    /// Replaces the catalogue file whole: kOk, or kFailed with the previous file intact.
+    /// Replaces the catalogue file whole: kOk, or kFailed with the previous file intact. After a
+    /// `load` that failed on a file that may exist, it fails until another reads it or finds none.
     int save();
 
     /// Catalogues the name and makes sure of its directory; writes no file. Gives a new, unloaded
@@ -73,6 +74,7 @@ private:
     std::string dataDir;
     std::string generalFile = "__General__.kavo";
     std::set<std::string> dataTable;
+    bool fileUnread = false;  // The catalogue file may hold names that never reached `dataTable`.
 };
 
 }  // namespace se

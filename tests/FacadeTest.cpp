@@ -56,6 +56,32 @@ TEST_F(Facade, EveryChangeReachesTheCatalogueFile) {
     EXPECT_FALSE(facade.deleteData("d"));
 }
 
+TEST_F(Facade, ACatalogueThatCouldNotBeReadIsLeftAloneUntilItIs) {
+    facade.generateData(requestFor({"a", "b"}), numberedStocks(2), {});
+    const Tree before = tree();
+
+    whileLocked(kCatalogue, [&] { facade.reload(); });
+    facade.shutdown();
+    for (const auto pipeline : {&se::IndexData::generateData, &se::IndexData::addRefreshData}) {
+        (facade.*pipeline)(requestFor({"a", "new"}), numberedStocks(3), record());
+        EXPECT_EQ(reports.back(), failure("a"));
+    }
+    EXPECT_FALSE(facade.deleteData("b"));
+    EXPECT_EQ(tree(), before);
+
+    facade.reload();
+    facade.creatData("c");
+    EXPECT_EQ(read(kCatalogue), "A\r\nB\r\nC\r\n");
+
+    whileLocked(kCatalogue, [&] { facade.init(root); });
+    erase(kCatalogue);
+    facade.shutdown();
+    EXPECT_FALSE(exists(kCatalogue));
+    facade.init(root);
+    facade.shutdown();
+    EXPECT_EQ(read(kCatalogue), "A\r\nB\r\nC\r\n") << "known to be absent, it is created";
+}
+
 TEST_F(Facade, IdsCountInHexadecimal) {
     EXPECT_EQ(facade.genIdForExtendData(255, "AB", "CD"), "ffAB_CD1");
     for (int i = 2; i < 26; ++i) facade.genIdForExtendData(0, "", "");
