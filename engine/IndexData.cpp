@@ -64,7 +64,7 @@ bool IndexData::deleteData(const std::string& name) {
 
 bool IndexData::renameData(const std::string& from, const std::string& to) {
     cache->removeCache(from);
-    return manage.renameData(from, to) == IndexManage::kOk && manage.save() == IndexManage::kOk;
+    return manage.renameAndSave(from, to);
 }
 
 std::string IndexData::genIdForExtendData(int n, const std::string& a, const std::string& b) {

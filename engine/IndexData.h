@@ -75,8 +75,10 @@ public:
     bool importMetaData(const std::string& name);
     /// True also for an unknown name. False if the catalogue file cannot be written afterwards.
     bool deleteData(const std::string& name);
-    /// False if nothing could be moved, but also if the catalogue file cannot be written after the
-    /// move; the new name then holds, and reaches the file with the next `shutdown` or change.
+    /// False, with nothing moved, if IndexManage refuses or the catalogue file cannot be written.
+    /// Also false if only the last write of that file fails: the new name then holds, and the file
+    /// lists both until the next `shutdown` or change. A killed process may leave both listed too.
+    /// One of them then has the whole data set, and the other no values.
     bool renameData(const std::string& from, const std::string& to);
 
     /// n in hexadecimal, a, "_", b, and a running number in hexadecimal. Any thread.
@@ -113,8 +115,10 @@ public:
                         ProgressCallback callback);
 
     /// Both bring data sets onto the request's grid and stocks. What is stored and ranked for a
-    /// time and a stock stays; the rest comes from the formula. Whatever happens, an existing data
-    /// set is afterwards as it was or wholly refreshed. One with several series fails.
+    /// time and a stock stays; the rest comes from the formula. After a stop, a failure or an
+    /// exception, an existing data set is as it was or wholly refreshed. A killed process may also
+    /// leave it without values, which the next refresh takes from the formula. One with several
+    /// series, or with a file that cannot be read, fails.
     void addRefreshData(const RPCIndexDataParam& request, const StockList& stocks,
                         ProgressCallback callback);
     void doGenerateDifferentialData(const RPCIndexDataParam& request, const StockList& stocks,

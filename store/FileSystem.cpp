@@ -79,6 +79,12 @@ bool resizeFile(const std::string& path, std::int64_t size) {
     });
 }
 
+bool isFile(const std::string& path) {
+    return onPath(path, false, [](const fs::path& native, ErrorCode& error) {
+        return fs::is_regular_file(native, error);
+    });
+}
+
 bool isDirectory(const std::string& path) {
     return onPath(path, false, [](const fs::path& native, ErrorCode& error) {
         return fs::is_directory(native, error);

@@ -32,6 +32,7 @@ DiskChange removePath(const std::string& path);
 bool renamePath(const std::string& from, const std::string& to);
 
 bool resizeFile(const std::string& path, std::int64_t size);
+bool isFile(const std::string& path);
 bool isDirectory(const std::string& path);
 
 /// True only if it is certain that nothing stands at the path.

@@ -20,21 +20,36 @@ constexpr const char* kLineEnd = "\r\n";
 // These would lead out of the data directory, cut a path short or split a line of the catalogue.
 constexpr std::string_view kForbiddenInNames = "/\\\0\r\n"sv;
 
-// Moves a data set's files and gives it its new name, or leaves both directories as they were.
-bool moveFiles(const std::string& from, const std::string& to, const std::string& newName) {
-    IndexStorage set(from);
-    // Writing over a "config" that could not be read would throw away what it says.
-    const bool rewrite = isAbsent(configPath(from)) || set.loadConfig() == IndexStorage::kOk;
-    set.setDataPath(to);
+// Copies a "config" and writes the new name into it, unless it does not parse: writing over that
+// would throw away what it says. A missing one counts as empty.
+bool copyConfig(FileTransaction& transaction, const std::string& from, const std::string& to,
+                const std::string& newName) {
+    const std::optional<std::string> text =
+        isAbsent(configPath(from)) ? std::string() : readFile(configPath(from));
+    StagedFile copy(configPath(to));
+    if (!text || !copy.write(textContent(*text)) || !transaction.publish(copy)) return false;
+
+    IndexStorage set(to);
+    const int result = set.loadConfig();
+    if (result != IndexStorage::kOk) return result == IndexStorage::kConfigMalformed;
     set.setVarName(newName);
+    return set.saveConfig() == IndexStorage::kOk;
+}
+
+// Makes a data set whole in another directory, or leaves both as they were. It is whole in one of
+// them at every moment, since the values move last, in one step, if `prepareMove` succeeds.
+bool moveFiles(const std::string& from, const std::string& to, const std::string& newName,
+               const std::function<bool()>& prepareMove) {
+    const bool hasValues = isFile(valuePath(from));
+    if (!hasValues && !isAbsent(valuePath(from))) return false;
+    // What looks like a stray may be this very data set, moved by a rename that was killed.
+    if (!hasValues && !isAbsent(configPath(to)) && !isAbsent(valuePath(to))) return false;
 
     FileTransaction transaction;
     // Stray values at the destination must never stand beside this data set's lists.
-    if (!transaction.remove(valuePath(to)) || !transaction.remove(configPath(to))) return false;
-    for (const std::string& file : set.fileList()) {
-        if (!transaction.move(joinPath(from, file), joinPath(to, file))) return false;
-    }
-    if (rewrite && set.saveConfig() != IndexStorage::kOk) return false;
+    if (!transaction.remove(valuePath(to))) return false;
+    if (!copyConfig(transaction, from, to, newName) || !prepareMove()) return false;
+    if (hasValues && !renamePath(valuePath(from), valuePath(to))) return false;
     transaction.commit();
     return true;
 }
@@ -112,6 +127,16 @@ int IndexManage::forgetData(const std::string& name) {
 }
 
 int IndexManage::renameData(const std::string& from, const std::string& to) {
+    return rename(from, to, /*keepListed=*/false);
+}
+
+bool IndexManage::renameAndSave(const std::string& from, const std::string& to) {
+    const int result = rename(from, to, /*keepListed=*/true);
+    if (result == kUnknownName || result == kNameTaken) return false;
+    return save() == kOk && result == kOk;  // Done or not, the file may list one name too many.
+}
+
+int IndexManage::rename(const std::string& from, const std::string& to, bool keepListed) {
     if (dataDir.empty()) return kUnknownName;
     const std::string oldName = utils::toUpper(from);
     std::string newName = utils::toUpper(to);
@@ -119,10 +144,20 @@ int IndexManage::renameData(const std::string& from, const std::string& to) {
     if (!isDataExist(from)) return kUnknownName;
     if (isDataExist(to)) return kNameTaken;
 
+    // A trial first: the new name itself can be listed only once no stray values stand under it.
+    if (keepListed && save() != kOk) return kNotMoved;
+    const auto listBothNames = [&] {
+        if (!keepListed) return true;
+        IndexManage both = *this;
+        both.dataTable.insert(newName);
+        return both.save() == kOk;
+    };
+
     const std::string oldDirectory = directoryOf(oldName);
     const std::string newDirectory = directoryOf(newName);
     const bool created = createDirectories(newDirectory) == kChanged;
-    if (!isDirectory(newDirectory) || !moveFiles(oldDirectory, newDirectory, newName)) {
+    if (!isDirectory(newDirectory) ||
+        !moveFiles(oldDirectory, newDirectory, newName, listBothNames)) {
         if (created) removePath(newDirectory);
         return kNotMoved;
     }

@@ -13,8 +13,8 @@ namespace se {
 /// The catalogue of the data sets in one data directory.
 ///
 /// Names are UTF-8 and ignore letter case. A name that holds a slash, a backslash, NUL, CR or LF is
-/// refused. Changes reach the catalogue file only through `save`. Without a data directory every
-/// operation fails and touches no file. One thread at a time.
+/// refused. Changes reach the catalogue file only through `save` and `renameAndSave`. Without a
+/// data directory every operation fails and touches no file. One thread at a time.
 class INDEXDATA_API IndexManage {
 public:
     enum Result : int {
@@ -64,11 +64,19 @@ public:
     int forgetData(const std::string& name);
 
     /// Moves a data set, replacing any files of an uncatalogued `to`, and writes the new name into
-    /// its "config" if that can be read. kOk, also if the names differ only in case; otherwise
+    /// its "config" if that parses. kOk, also if the names differ only in case; otherwise
     /// kUnknownName, kNameTaken or kNotMoved, with everything as it was.
+    ///
+    /// A process killed before `save` may leave the data set whole under `to`, uncatalogued. So one
+    /// without a value file is never moved onto a directory that holds both files: kNotMoved.
     int renameData(const std::string& from, const std::string& to);
 
+    /// `renameData` and `save` in one, during which the catalogue file always lists the name that
+    /// holds the data set. True if both succeed. Writes nothing for an unknown or a taken name.
+    bool renameAndSave(const std::string& from, const std::string& to);
+
 private:
+    int rename(const std::string& from, const std::string& to, bool keepListed);
     std::string directoryOf(const std::string& upperName) const;
 
     std::string dataDir;

@@ -73,13 +73,10 @@ FileTransaction::~FileTransaction() {
     });
 }
 
-bool FileTransaction::move(const std::string& from, const std::string& to) {
-    if (isAbsent(from)) return true;
-    return !isDirectory(from) && perform([&] { return renamePath(from, to); }, to, from);
-}
-
 bool FileTransaction::remove(const std::string& path) {
-    return move(path, backups.emplace_back(beside(path, kBackupSuffix)));
+    const std::string& backup = backups.emplace_back(beside(path, kBackupSuffix));
+    if (isAbsent(path)) return true;
+    return !isDirectory(path) && perform([&] { return renamePath(path, backup); }, backup, path);
 }
 
 bool FileTransaction::publish(StagedFile& staged) {

@@ -51,9 +51,6 @@ public:
     FileTransaction& operator=(const FileTransaction&) = delete;
     ~FileTransaction();
 
-    /// Moves a file to a free place. A missing file needs no moving.
-    [[nodiscard]] bool move(const std::string& from, const std::string& to);
-
     /// Removes a file, if there is one.
     [[nodiscard]] bool remove(const std::string& path);
 

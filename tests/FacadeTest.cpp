@@ -66,6 +66,8 @@ TEST_F(Facade, ACatalogueThatCouldNotBeReadIsLeftAloneUntilItIs) {
         (facade.*pipeline)(requestFor({"a", "new"}), numberedStocks(3), record());
         EXPECT_EQ(reports.back(), failure("a"));
     }
+    facade.creatData("a");
+    EXPECT_FALSE(facade.renameData("a", "b"));
     EXPECT_FALSE(facade.deleteData("b"));
     EXPECT_EQ(tree(), before);
 
