@@ -7,7 +7,7 @@
 #include "engine/FormatText.h"
 #include "engine/IndexCache.h"
 
-template class utils::CSingletonT<se::IndexData>;
+template class INDEXDATA_API utils::CSingletonT<se::IndexData>;
 
 namespace se {
 

@@ -236,4 +236,6 @@ private:
 
 }  // namespace se
 
+#ifndef INDEXDATA_BUILDING
 extern template class INDEXDATA_API utils::CSingletonT<se::IndexData>;
+#endif

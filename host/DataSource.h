@@ -25,4 +25,6 @@ struct HOST_API ModelConfig {
 
 }  // namespace se
 
+#ifndef INDEXDATA_BUILDING_HOST
 extern template class HOST_API utils::CSingletonT<se::ModelConfig>;
+#endif

@@ -7,7 +7,8 @@
 namespace utils {
 
 /// The process's one T. Each T's header declares its instance of this template `extern`, so that
-/// the statics exist only in the library that owns T.
+/// the statics exist only in the library that owns T. That library must not see the declaration,
+/// or Microsoft's ABI exports nothing: it puts the export macro on its instantiation instead.
 template <class T>
 class CSingletonT {
 public:

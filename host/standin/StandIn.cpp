@@ -4,7 +4,7 @@
 
 #include "host/Text.h"
 
-template class utils::CSingletonT<se::ModelConfig>;
+template class HOST_API utils::CSingletonT<se::ModelConfig>;
 
 namespace {
 
