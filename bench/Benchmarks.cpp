@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/IndexData.h"
@@ -50,7 +51,7 @@ void measure(benchmark::State& state, const Prepare& prepare, const Work& work) 
         prepare();
         malloc_trim(0);
         state.ResumeTiming();
-        if (!work()) state.SkipWithError("the work failed");
+        if (!work()) throw std::runtime_error("the work failed");
     }
 }
 
