@@ -18,6 +18,21 @@ sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 echo "Installing missing packages${sudo:+ through sudo}:$missing"
 $sudo apt-get update -qq
+
+# shellcheck disable=SC2086
+conflicts=$(apt-get install --simulate --no-install-recommends $missing |
+    awk '$1 == "Remv" { printf " %s", $2 }')
+if [ -n "$conflicts" ]; then
+    cat >&2 <<END
+Nothing was installed, because these packages conflict with the missing ones and would have to go:
+   $conflicts
+If you can do without them, replace them yourself and run make again:
+    ${sudo:+sudo }apt-get install --no-install-recommends$missing
+To keep them, build in a container or a chroot.
+END
+    exit 1
+fi
+
 # shellcheck disable=SC2086
 $sudo env DEBIAN_FRONTEND=noninteractive \
     apt-get install -qq --yes --no-remove --no-install-recommends $missing
