@@ -1,9 +1,12 @@
 # The front door. Every target first installs the Debian packages that it lacks.
 
+# The default Boost is too old on Debian 12, and new enough from 13 on.
+BOOST := $(shell grep -qs '^12\.' /etc/debian_version && echo 1.81)
 PACKAGES := g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev liblog4cxx-dev \
-            libboost1.81-dev libboost-filesystem1.81-dev libboost-json1.81-dev \
-            libboost-thread1.81-dev
-SOURCES = $(shell find host store engine examples tests bench fuzz -name '*.h' -o -name '*.cpp')
+            libboost$(BOOST)-dev libboost-filesystem$(BOOST)-dev libboost-json$(BOOST)-dev \
+            libboost-thread$(BOOST)-dev
+SOURCES = $(shell find host store engine examples tests bench fuzz cmake \
+                       -name '*.h' -o -name '*.cpp')
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 10
 
@@ -54,9 +57,12 @@ fuzz: setup-clang
 	$(call build,fuzz,fuzzers)
 	scripts/fuzz.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
-windows: setup
-	@scripts/setup.sh g++-mingw-w64-x86-64-posix
-	scripts/compile-for-windows.sh build/windows
+windows: setup-clang
+	@scripts/setup.sh g++-mingw-w64-x86-64-posix wine wine64 xz-utils
+	scripts/compile-for-windows.sh build/windows/objects
+	scripts/fetch-boost.sh build/windows/boost
+	scripts/check-microsoft-exports.sh build/windows/boost build/windows
+	scripts/run-under-wine.sh build/windows/boost build/windows
 
 # Builds and runs the example as an outsider would.
 check-install: setup

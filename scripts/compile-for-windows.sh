@@ -1,6 +1,6 @@
 #!/bin/sh
 # Compiles the library, the stand-in and the example for 64-bit Windows into the folder given.
-# Nothing is linked: Debian has no Boost or log4cxx for Windows.
+# This is the check against log4cxx's real headers; without its library, nothing can be linked.
 set -eu
 out=$1
 
