@@ -164,8 +164,8 @@ public:
     // `cleanStorage`, `deleteData` or `renameData` drops it: a generation does not. A time means
     // the latest stored time not after it. A stock is named by its key ("SH600000"). Where no
     // series is named, the unnamed one is meant. A miss on the data set, the stock or the series,
-    // or a time before the first, is no error and gives 0 unless said otherwise. A file
-    // that exists but cannot be read is a miss on the data set, and the next query tries again.
+    // or a time before the first, is no error and gives 0 unless said otherwise. A file that
+    // exists but cannot be read is a miss on the data set, and the next query tries again.
 
     /// Also finds a data set that has a directory but is not catalogued.
     double getSingleValue(const std::string& name, const std::string& stock, long long time,
